@@ -29,7 +29,8 @@ using Use = StateFolder::Use;
 const emulator::SettingsStore::Values Settings = {{{0x28, 0x08}, bytes("61 E4 00")},
                                                   {{0x28, 0x11}, {}}};
 
-/// A printer with an authority, a certificate and a request of odd names.
+/// Returns a printer with a CA certificate, a certificate and a request. Their names contain
+/// special characters.
 CertificatePrinter filledPrinter() {
   CertificatePrinter printer;
   const support::Authority authority("RootCA");
@@ -65,7 +66,7 @@ class StateFolderTest : public testing::Test {
 
   PrinterState loaded() const { return StateFolder(path(), Use::Look).load(); }
 
-  /// What loading says is wrong, with FOLDER for the folder's path.
+  /// Loads the state and returns the error message, with FOLDER in place of the folder's path.
   std::string failure() const {
     try {
       loaded();
@@ -94,7 +95,7 @@ TEST_F(StateFolderTest, IsEmptyAtFirst) {
   EXPECT_EQ(files(), Names{});
 }
 
-TEST_F(StateFolderTest, GivesBackWhatItKeeps) {
+TEST_F(StateFolderTest, RestoresTheSavedState) {
   const CertificatePrinter printer = filledPrinter();
   keep(printer);
   PrinterState state = loaded();
@@ -109,7 +110,7 @@ TEST_F(StateFolderTest, GivesBackWhatItKeeps) {
   EXPECT_NE(again.request("&lt;/printer&gt; 'x'"), "");
 }
 
-TEST_F(StateFolderTest, NamesItsFilesByNumbersAndShowsThemToTheOwnerAlone) {
+TEST_F(StateFolderTest, HasNumberedFilesThatOnlyTheOwnerCanRead) {
   keep(filledPrinter());
   EXPECT_EQ(files(), (Names{"authority-1.pem", "certificate-2.pem", "key-2.pem", "key-3.pem",
                             "printer.xml", "request-2.pem", "request-3.pem"}));
@@ -121,7 +122,7 @@ TEST_F(StateFolderTest, NamesItsFilesByNumbersAndShowsThemToTheOwnerAlone) {
   EXPECT_TRUE(fileContent(file("key-2.pem")).starts_with("-----BEGIN PRIVATE KEY-----\n"));
 }
 
-TEST_F(StateFolderTest, RemovesTheFilesOfWhatIsDeleted) {
+TEST_F(StateFolderTest, RemovesTheFilesOfADeletedCertificate) {
   keep(filledPrinter());
   StateFolder folder(path(), Use::Keep);
   CertificatePrinter printer;
@@ -150,7 +151,7 @@ TEST_F(StateFolderTest, KeepsARenewedCertificate) {
   }
 }
 
-TEST_F(StateFolderTest, FollowsNoLinkThatStandsInItsWay) {
+TEST_F(StateFolderTest, DoesNotFollowASymlink) {
   const std::string elsewhere = path("elsewhere");
   std::ofstream(elsewhere) << "mine";
   fs::create_symlink(elsewhere, file("key-2.pem"));
@@ -159,25 +160,25 @@ TEST_F(StateFolderTest, FollowsNoLinkThatStandsInItsWay) {
   EXPECT_FALSE(fs::is_symlink(file("key-2.pem")));
 }
 
-TEST_F(StateFolderTest, BelongsToOnePrinterAtATime) {
+TEST_F(StateFolderTest, IsUsedByOnePrinterAtATime) {
   const StateFolder folder(path(), Use::Keep);
   try {
     const StateFolder second(path(), Use::Keep);
     FAIL() << "two printers";
   } catch (const StateError& error) {
-    EXPECT_EQ(error.what(), path() + ": another printer keeps its state there");
+    EXPECT_EQ(error.what(), path() + ": another zvkprinter uses this folder");
   }
   EXPECT_NO_THROW(StateFolder(path(), Use::Look));
 }
 
-TEST_F(StateFolderTest, MustBeThere) {
+TEST_F(StateFolderTest, MustExist) {
   EXPECT_THROW(StateFolder(path("none"), Use::Keep), std::system_error);
   EXPECT_THROW(StateFolder(path("none"), Use::Look), std::system_error);
   std::ofstream(path("file")) << "x";
   EXPECT_THROW(StateFolder(path("file"), Use::Keep), std::system_error);
 }
 
-TEST_F(StateFolderTest, SaysWhatCannotBeWritten) {
+TEST_F(StateFolderTest, FailsIfAFileCannotBeWritten) {
   StateFolder folder(path(), Use::Keep);
   fs::create_directory(file("printer.xml"));
   fs::create_directory(file("printer.xml/x"));
@@ -185,7 +186,7 @@ TEST_F(StateFolderTest, SaysWhatCannotBeWritten) {
   EXPECT_EQ(files(), Names{"printer.xml"});
 }
 
-TEST_F(StateFolderTest, LeavesTheLastStateWhenOneCannotBeWrittenWhole) {
+TEST_F(StateFolderTest, KeepsThePreviousStateIfAFileCannotBeWritten) {
   StateFolder folder(path(), Use::Keep);
   folder.save(Settings, {});
   fs::create_directories(file("request-2.pem/x"));
@@ -195,7 +196,7 @@ TEST_F(StateFolderTest, LeavesTheLastStateWhenOneCannotBeWrittenWhole) {
   EXPECT_TRUE(state.certificates.authorities().empty());
 }
 
-TEST_F(StateFolderTest, SaysWhichFileIsMissing) {
+TEST_F(StateFolderTest, ReportsTheMissingFile) {
   for (const char* name : {"authority-1.pem", "key-2.pem", "request-2.pem", "certificate-2.pem"}) {
     keep(filledPrinter());
     fs::remove(file(name));
@@ -203,29 +204,29 @@ TEST_F(StateFolderTest, SaysWhichFileIsMissing) {
   }
 }
 
-TEST_F(StateFolderTest, SaysWhichFileIsWrong) {
+TEST_F(StateFolderTest, ReportsTheInvalidFile) {
   keep(filledPrinter());
   const std::string key = fileContent(file("key-3.pem"));
   write("authority-1.pem", "junk");
-  EXPECT_EQ(failure(), "FOLDER/authority-1.pem: no certificate");
+  EXPECT_EQ(failure(), "FOLDER/authority-1.pem: expected a PEM certificate");
   keep(filledPrinter());
   write("key-2.pem", key);
-  EXPECT_EQ(failure(), "FOLDER/key-2.pem: no key with a request for it");
+  EXPECT_EQ(failure(), "FOLDER/key-2.pem: expected a key, and a certificate request for it");
   keep(filledPrinter());
   write("request-3.pem", "");
-  EXPECT_EQ(failure(), "FOLDER/key-3.pem: no key with a request for it");
+  EXPECT_EQ(failure(), "FOLDER/key-3.pem: expected a key, and a certificate request for it");
   keep(filledPrinter());
   write("certificate-2.pem", fileContent(file("authority-1.pem")));
-  EXPECT_EQ(failure(), "FOLDER/certificate-2.pem: no certificate of the key");
+  EXPECT_EQ(failure(), "FOLDER/certificate-2.pem: expected a PEM certificate for the key");
   EXPECT_EQ(::ERR_peek_error(), 0U);
 }
 
-TEST_F(StateFolderTest, ReadsNothingButOrdinaryFiles) {
+TEST_F(StateFolderTest, ReadsOnlyRegularFiles) {
   ASSERT_EQ(::mkfifo(file("printer.xml").c_str(), 0600), 0);
-  EXPECT_EQ(failure(), "FOLDER/printer.xml: no file of a printer's state");
+  EXPECT_EQ(failure(), "FOLDER/printer.xml: expected a regular file of at most 64 MiB");
   fs::remove(file("printer.xml"));
   fs::create_directory(file("printer.xml"));
-  EXPECT_EQ(failure(), "FOLDER/printer.xml: no file of a printer's state");
+  EXPECT_EQ(failure(), "FOLDER/printer.xml: expected a regular file of at most 64 MiB");
   fs::remove(file("printer.xml"));
   fs::create_symlink("/dev/zero", file("printer.xml"));
   EXPECT_EQ(failure(), "FOLDER/printer.xml: Too many levels of symbolic links");
@@ -238,7 +239,7 @@ struct IndexRow : support::Row {
 
 class BrokenIndex : public StateFolderTest, public testing::WithParamInterface<IndexRow> {};
 
-TEST_P(BrokenIndex, IsToldWithTheReason) {
+TEST_P(BrokenIndex, IsReportedWithTheReason) {
   write("printer.xml", GetParam().index);
   EXPECT_EQ(failure(), std::string("FOLDER/printer.xml: ") + GetParam().reason);
 }
@@ -248,57 +249,58 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         IndexRow{{"Empty"}, "", "No document element found"},
         IndexRow{{"Cut"}, "<printer version=\"1\"><setting", "Error parsing start element tag"},
-        IndexRow{
-            {"OtherDocument"}, "<x version=\"1\"/>", "not written by this version of the program"},
+        IndexRow{{"OtherDocument"},
+                 "<x version=\"1\"/>",
+                 "expected a file of this version of zvkprinter"},
         IndexRow{{"OtherVersion"},
                  "<printer version=\"2\"/>",
-                 "not written by this version of the program"},
-        IndexRow{{"OtherElement"}, "<printer version=\"1\"><x/></printer>", "a wrong 'x' element"},
+                 "expected a file of this version of zvkprinter"},
+        IndexRow{{"OtherElement"}, "<printer version=\"1\"><x/></printer>", "invalid element 'x'"},
         IndexRow{{"SettingWithoutValue"},
                  "<printer version=\"1\"><setting group=\"1\" object=\"2\"/></printer>",
-                 "a wrong 'setting' element"},
+                 "invalid element 'setting'"},
         IndexRow{
             {"SettingOfALargeGroup"},
             "<printer version=\"1\"><setting group=\"256\" object=\"2\" value=\"\"/></printer>",
-            "a wrong 'setting' element"},
+            "invalid element 'setting'"},
         IndexRow{{"SettingOfNoNumber"},
                  "<printer version=\"1\"><setting group=\"x\" object=\"2\" value=\"\"/></printer>",
-                 "a wrong 'setting' element"},
+                 "invalid element 'setting'"},
         IndexRow{{"SettingOfNoBase64"},
                  "<printer version=\"1\"><setting group=\"1\" object=\"2\" value=\"x\"/></printer>",
-                 "a wrong 'setting' element"},
+                 "invalid element 'setting'"},
         IndexRow{{"DeviceWithoutNumber"},
                  "<printer version=\"1\"><device name=\"x\" signed=\"false\"/></printer>",
-                 "a wrong 'device' element"},
+                 "invalid element 'device'"},
         IndexRow{{"AuthorityOfNumberZero"},
                  "<printer version=\"1\"><authority number=\"0\" name=\"x\" file=\"x\"/></printer>",
-                 "a wrong 'authority' element"}),
+                 "invalid element 'authority'"}),
     support::rowName);
 
-TEST_F(StateFolderTest, RefusesACertificatesNameGivenTwice) {
+TEST_F(StateFolderTest, RejectsARepeatedCertificateName) {
   keep(filledPrinter());
   std::string index = fileContent(file("printer.xml"));
   index.replace(index.find("name=\"../n\""), 11, "name=\"&lt;/printer&gt; 'x'\"");
   write("printer.xml", index);
-  EXPECT_EQ(failure(), "FOLDER/printer.xml: a wrong 'device' element");
+  EXPECT_EQ(failure(), "FOLDER/printer.xml: invalid element 'device'");
 }
 
-TEST_F(StateFolderTest, RefusesANumberAndANameGivenTwice) {
+TEST_F(StateFolderTest, RejectsARepeatedNumberOrName) {
   keep(filledPrinter());
   const std::string index = fileContent(file("printer.xml"));
   const std::size_t start = index.find("<authority");
   const std::string authority = index.substr(start, index.find('>', start) + 1 - start);
   write("printer.xml", std::string(index).insert(start, authority));
-  EXPECT_EQ(failure(), "FOLDER/printer.xml: a wrong 'authority' element");
+  EXPECT_EQ(failure(), "FOLDER/printer.xml: invalid element 'authority'");
   std::string other = authority;
   other.replace(other.find("name=\"RootCA"), 12, "name=\"OtherCA");
   write("printer.xml", std::string(index).insert(start, other));
-  EXPECT_EQ(failure(), "FOLDER/printer.xml: a wrong 'authority' element");
+  EXPECT_EQ(failure(), "FOLDER/printer.xml: invalid element 'authority'");
   other = authority;
   other.replace(other.find("number=\"1\""), 10, "number=\"9\"");
   fs::copy_file(file("authority-1.pem"), file("authority-9.pem"));
   write("printer.xml", std::string(index).insert(start, other));
-  EXPECT_EQ(failure(), "FOLDER/printer.xml: a wrong 'authority' element");
+  EXPECT_EQ(failure(), "FOLDER/printer.xml: invalid element 'authority'");
 }
 
 }  // namespace
